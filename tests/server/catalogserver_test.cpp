@@ -12,6 +12,7 @@
 
 #include "core/util/catalogwire.h"
 #include "core/util/error.h"
+#include "server/openstorage.h"
 #include "server/pgstorage.h"
 #include "server/schema.h"
 #include "tests/support/localcatalog.h"
@@ -383,6 +384,20 @@ INSTANTIATE_TEST_SUITE_P(Storages, CatalogServerTest, ::testing::Values("SQLite"
                          [](const auto& info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Storages, CatalogSystemsTest, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
+
+TEST(CatalogDatabaseAddress, PostgresAddressesAreRecognisedAndTheirPasswordsKeptOutOfTheLog)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"postgresql://kvanta:s3cret@db.example.org:5432/kvanta", "postgresql://kvanta:***@db.example.org:5432/kvanta"},
+        {"postgres://u:p@ss@host/db?sslmode=require", "postgres://u:***@host/db?sslmode=require"},
+        {"postgresql://kvanta@db.example.org/kvanta", "postgresql://kvanta@db.example.org/kvanta"},
+        {"postgresql://host:5432/db", "postgresql://host:5432/db"},
+        {"/var/lib/kvanta/a:b@c.db", "/var/lib/kvanta/a:b@c.db"},
+    };
+    for (const auto& [db, shown] : cases) EXPECT_EQ(server::DatabaseForLog(db), shown) << db;
+    EXPECT_TRUE(server::IsPostgresUrl("postgres://h/d"));
+    EXPECT_FALSE(server::IsPostgresUrl("postgresql.db"));
+}
 
 // PostgreSQL only: what a shared database server can do to a request.
 class PgLinkTest : public ::testing::Test {
