@@ -12,14 +12,16 @@
 
 #include "server/catalogserver.h"
 #include "server/demoseed.h"
-#include "server/sqlitestorage.h"
+#include "server/openstorage.h"
 
 namespace {
 
 void usage(std::FILE* out)
 {
-    std::fputs("usage: kvanta-catalog [--db FILE] [--listen HOST:PORT] [--app-version VERSION [--app-url URL]] [--seed-demo]\n"
+    std::fputs("usage: kvanta-catalog [--db FILE|URL] [--listen HOST:PORT] [--app-version VERSION [--app-url URL]] [--seed-demo]\n"
                "  --db FILE            the SQLite database, created when missing (default kvanta-catalog.db)\n"
+               "  --db URL             a PostgreSQL database, postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME,\n"
+               "                       which several servers may share\n"
                "  --listen HOST:PORT   the address to serve (default 127.0.0.1:8088)\n"
                "  --app-version V      the newest program version announced to the update check\n"
                "  --app-url URL        where that version can be downloaded\n"
@@ -81,13 +83,14 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try {
-        kv::server::TSqliteStorage storage(db);
+        const auto opened = kv::server::OpenCatalogStorage(db);
+        kv::server::TCatalogStorage& storage = *opened;
         if (seed && kv::server::SeedDemoCatalogue(storage, std::time(nullptr)))
             std::fprintf(stderr, "kvanta-catalog: the empty catalogue got its demo entries\n");
         kv::server::TCatalogService service(storage, nullptr, version);
         kv::server::TCatalogServer server(service);
         const int bound = server.Bind(host, port);
-        std::fprintf(stderr, "kvanta-catalog: serving %s on %s:%d\n", db.c_str(), host.c_str(), bound);
+        std::fprintf(stderr, "kvanta-catalog: serving %s on %s:%d\n", kv::server::DatabaseForLog(db).c_str(), host.c_str(), bound);
         std::thread stopper([&] {
             int sig = 0;
             sigwait(&stopSignals, &sig);

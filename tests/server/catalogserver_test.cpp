@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/util/catalogwire.h"
 #include "core/util/error.h"
+#include "server/openstorage.h"
+#include "server/pgstorage.h"
 #include "server/schema.h"
 #include "tests/support/localcatalog.h"
+#include "tests/support/testdatabase.h"
 #include "tests/support/support.h"
 
 namespace kv {
@@ -25,10 +31,18 @@ const TUser Anna{"Анна", "anna@example.org", "key-anna"};
 const TUser Boris{"Борис", "Boris@Example.org", "key-boris"};
 const TUser Thief{"Вор", "anna@example.org", "key-thief"};  // Anna's e-mail, another key
 
-class CatalogServerTest : public ::testing::Test {
+// Every case runs on both stores: a SQLite file and a fresh PostgreSQL database.
+class CatalogServerTest : public ::testing::TestWithParam<const char*> {
 protected:
     test::TempDir dir;
-    test::LocalCatalog cat{dir / "catalog.db"};
+    test::TestDatabase db{GetParam(), dir};
+    std::unique_ptr<test::LocalCatalog> cat;
+
+    void SetUp() override
+    {
+        KV_REQUIRE_DATABASE(db);
+        cat = std::make_unique<test::LocalCatalog>(db.Location());
+    }
 
     static TFormFields identity(const TUser& u)
     {
@@ -37,7 +51,7 @@ protected:
     }
     std::vector<std::string> rows(const std::string& path, TFormFields fields) const
     {
-        return util::ReadTaggedRows(cat.Post(path, fields));
+        return util::ReadTaggedRows(cat->Post(path, fields));
     }
     // The "<error>" text of the answer, or "" when it succeeded.
     std::string error(const std::string& path, const TFormFields& fields) const
@@ -95,12 +109,12 @@ protected:
     }
 };
 
-TEST_F(CatalogServerTest, PublishedScenarioIsListedAndDownloadedExactlyAndCounted)
+TEST_P(CatalogServerTest, PublishedScenarioIsListedAndDownloadedExactlyAndCounted)
 {
     const std::string title = "Тест 'кавычки' \"двойные\" и вопрос? \\ обратная";
     const std::int64_t id = publish(Anna, title);
     ASSERT_GT(id, 0);
-    cat.Now += 3600;
+    cat->Now += 3600;
     const auto r = list(Boris, 1);
     ASSERT_EQ(r.size(), 1u);
     const std::map<std::string, std::string> want = {
@@ -114,7 +128,7 @@ TEST_F(CatalogServerTest, PublishedScenarioIsListedAndDownloadedExactlyAndCounte
     EXPECT_EQ(util::DecodeBase64(util::RowField(r[0], "title")), title);
     EXPECT_EQ(util::DecodeBase64(util::RowField(r[0], "descr")), "Описание \"" + title + "\"");
 
-    const std::string body = cat.Post("/scripts/scr_getdata.php", {{"scr_id", std::to_string(id)}});
+    const std::string body = cat->Post("/scripts/scr_getdata.php", {{"scr_id", std::to_string(id)}});
     const auto data = util::ReadTaggedRows(body);
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].rfind("<script>", 0), 0u);
@@ -125,14 +139,14 @@ TEST_F(CatalogServerTest, PublishedScenarioIsListedAndDownloadedExactlyAndCounte
     EXPECT_EQ(error("/scripts/scr_getdata.php", {{"scr_id", "999"}}), "Сценарий #999 не найден");
 }
 
-TEST_F(CatalogServerTest, FiltersSelectByVisibilityOwnershipRatingsAndAge)
+TEST_P(CatalogServerTest, FiltersSelectByVisibilityOwnershipRatingsAndAge)
 {
     publish(Anna, "A-public");
     publish(Anna, "A-private", false);
     publish(Boris, "B-hidden");
     publish(Boris, "B-rated");
     publish(Boris, "B-private", false);
-    cat.Now += 2 * 86400;
+    cat->Now += 2 * 86400;
     const std::int64_t fresh = publish(Boris, "B-new");
     rate(Anna, 3, -1);
     rate(Anna, 4, 4);
@@ -153,7 +167,7 @@ TEST_F(CatalogServerTest, FiltersSelectByVisibilityOwnershipRatingsAndAge)
     EXPECT_EQ(error("/scripts/scr_getlist.php", {{"fltid", "7"}}), "Недопустимое значение поля \"fltid\"");
 }
 
-TEST_F(CatalogServerTest, ARatingPerUserReplacesTheOldOneAndHiddenOnesDoNotCount)
+TEST_P(CatalogServerTest, ARatingPerUserReplacesTheOldOneAndHiddenOnesDoNotCount)
 {
     const std::int64_t id = publish(Anna, "Оцениваемый");
     const TUser vera{"Вера", "vera@example.org", "key-vera"};
@@ -165,7 +179,7 @@ TEST_F(CatalogServerTest, ARatingPerUserReplacesTheOldOneAndHiddenOnesDoNotCount
     EXPECT_EQ(util::RowField(r, "rating_avg"), "3.000");
     EXPECT_EQ(util::RowField(r, "rating_cnt"), "2");
     EXPECT_EQ(util::RowField(r, "rating_you"), "2");
-    cat.Now += 60;
+    cat->Now += 60;
     rate(Anna, id, 0);
     const auto rates = rows("/scripts/scr_getrates.php", {{"scr_id", std::to_string(id)}});
     ASSERT_EQ(rates.size(), 1u);
@@ -178,11 +192,11 @@ TEST_F(CatalogServerTest, ARatingPerUserReplacesTheOldOneAndHiddenOnesDoNotCount
     EXPECT_EQ(util::RowField(rows("/scripts/scr_setrate.php", unknown).at(0), "res_code"), "-1");
 }
 
-TEST_F(CatalogServerTest, AnotherKeyWithTheOwnersMailChangesNothing)
+TEST_P(CatalogServerTest, AnotherKeyWithTheOwnersMailChangesNothing)
 {
     const std::int64_t id = publish(Anna, "Чужое не трогать");
     rate(Anna, id, 5);
-    const std::string before = cat.Post("/scripts/scr_getlist.php", {{"fltid", "0"}});
+    const std::string before = cat->Post("/scripts/scr_getlist.php", {{"fltid", "0"}});
     const std::string keyText = "Ключ пользователя не совпадает";
     TFormFields rateThief = {{"scr_id", std::to_string(id)}, {"rate_value", "1"}, {"rate_notes", ""}};
     for (auto& p : identity(Thief)) rateThief.push_back(p);
@@ -199,7 +213,7 @@ TEST_F(CatalogServerTest, AnotherKeyWithTheOwnersMailChangesNothing)
     TFormFields noKey = scriptFields(Anna, id, "Без ключа", true, 1);
     noKey.pop_back();
     EXPECT_EQ(error("/scripts/scr_putscript.php", noKey), "Не указан ключ пользователя: обновите программу");
-    EXPECT_EQ(cat.Post("/scripts/scr_getlist.php", {{"fltid", "0"}}), before);
+    EXPECT_EQ(cat->Post("/scripts/scr_getlist.php", {{"fltid", "0"}}), before);
     // The owner's own key still works, in any case of the e-mail.
     TUser anna = Anna;
     anna.Mail = "ANNA@example.org";
@@ -207,7 +221,7 @@ TEST_F(CatalogServerTest, AnotherKeyWithTheOwnersMailChangesNothing)
     EXPECT_TRUE(list(Anna, 0).empty());
 }
 
-TEST_F(CatalogServerTest, TitlesAreUniqueWithoutRegardToCaseAndAFailedWriteLeavesNoTrace)
+TEST_P(CatalogServerTest, TitlesAreUniqueWithoutRegardToCaseAndAFailedWriteLeavesNoTrace)
 {
     const std::int64_t id = publish(Anna, "Мой Сценарий");
     const auto check = [&](std::int64_t forId, const std::string& title) {
@@ -226,14 +240,14 @@ TEST_F(CatalogServerTest, TitlesAreUniqueWithoutRegardToCaseAndAFailedWriteLeave
     boris.Key = "another-key";
     EXPECT_GT(publish(boris, "Сценарий Бориса"), 0);
     // Replacing keeps the id and moves the creation time.
-    cat.Now += 100;
+    cat->Now += 100;
     const auto r = rows("/scripts/scr_putscript.php", scriptFields(Anna, id, "Мой сценарий 2"));
     EXPECT_EQ(util::RowField(r.at(0), "id_scripts"), std::to_string(id));
     EXPECT_EQ(titles(Anna, 2), std::vector<std::string>{"Мой сценарий 2"});
     EXPECT_EQ(util::RowField(list(Anna, 2).at(0), "created"), "2026-12-02 08:28:20");
 }
 
-TEST_F(CatalogServerTest, UntrustedFieldsAreStoredLiterallyOrRefused)
+TEST_P(CatalogServerTest, UntrustedFieldsAreStoredLiterallyOrRefused)
 {
     const std::string injection = "x'); DROP TABLE scripts; --";
     EXPECT_GT(publish(Anna, injection), 0);
@@ -265,8 +279,8 @@ TEST_F(CatalogServerTest, UntrustedFieldsAreStoredLiterallyOrRefused)
     EXPECT_EQ(titles(Anna, 0), std::vector<std::string>{injection});
     TFormFields huge = scriptFields(Boris, -1, "Огромный");
     huge.emplace_back("pad", std::string(5 << 20, 'a'));
-    EXPECT_EQ(cat.Post("/scripts/scr_putscript.php", huge), "HTTP 413");
-    EXPECT_EQ(cat.Post("/scripts/nothing.php", {}), "HTTP 404");
+    EXPECT_EQ(cat->Post("/scripts/scr_putscript.php", huge), "HTTP 413");
+    EXPECT_EQ(cat->Post("/scripts/nothing.php", {}), "HTTP 404");
     EXPECT_EQ(titles(Anna, 0), std::vector<std::string>{injection});
 }
 
@@ -288,7 +302,7 @@ protected:
 
 const std::string List9 = "01 02 03 04 05 06 07 08\r\n02 03 04 05 06 07 08 09\r\n";
 
-TEST_F(CatalogSystemsTest, PublishedSystemIsListedDownloadedCountedAndDeletedByItsOwner)
+TEST_P(CatalogSystemsTest, PublishedSystemIsListedDownloadedCountedAndDeletedByItsOwner)
 {
     const auto put = rows("/scripts/sys_putdata.php", systemFields(Anna, -1, 9, List9, 2));
     const std::string id = util::RowField(put.at(0), "id_systems");
@@ -296,7 +310,7 @@ TEST_F(CatalogSystemsTest, PublishedSystemIsListedDownloadedCountedAndDeletedByI
     EXPECT_EQ(util::RowField(rows("/scripts/sys_putdata.php", systemFields(Boris, -1, 12, "1 2 3 4 5 6 7 12", 1)).at(0),
                              "id_systems"),
               "2");
-    cat.Now += 10;
+    cat->Now += 10;
     const auto data = rows("/scripts/sys_getdata.php", {{"sys_id", id}});
     EXPECT_EQ(util::DecodeBase64(util::RowField(data.at(0), "clist")), List9);
     const auto listed = rows("/scripts/sys_getlist.php", {{"comblen", "8"}, {"maxnums", "20"}});
@@ -317,7 +331,7 @@ TEST_F(CatalogSystemsTest, PublishedSystemIsListedDownloadedCountedAndDeletedByI
     EXPECT_EQ(rows("/scripts/sys_getlist.php", {{"comblen", "8"}, {"maxnums", "20"}}).size(), 1u);
 }
 
-TEST_F(CatalogSystemsTest, BadSystemsAreRefused)
+TEST_P(CatalogSystemsTest, BadSystemsAreRefused)
 {
     struct Case {
         int nums, olap, csize;
@@ -342,24 +356,90 @@ TEST_F(CatalogSystemsTest, BadSystemsAreRefused)
     EXPECT_TRUE(rows("/scripts/sys_getlist.php", {}).empty());
 }
 
-TEST(CatalogStorageTest, SchemaIsMigratedOnceAndANewerDatabaseIsRefused)
+TEST_P(CatalogServerTest, SchemaIsMigratedOnceAndANewerDatabaseIsRefused)
 {
-    test::TempDir dir;
-    const auto db = dir / "c.db";
+    const int newest = static_cast<int>(db.IsPostgres() ? server::PgSchemaMigrations().size()
+                                                        : server::SchemaMigrations().size());
+    EXPECT_EQ(cat->Storage.SchemaVersion(), newest);
+    cat.reset();
     {
-        test::LocalCatalog cat(db, {"0.2.0", "http://example.org/kvanta.deb"});
-        EXPECT_EQ(cat.Storage.SchemaVersion(), static_cast<int>(server::SchemaMigrations().size()));
-        const auto r = util::ReadTaggedRows(cat.Post("/scripts/app_version.php", {{"appid", "Kvanta_8x20"}}));
+        test::LocalCatalog again(db.Location(), {"0.2.0", "http://example.org/kvanta.deb"});  // runs no step twice
+        EXPECT_EQ(again.Storage.SchemaVersion(), newest);
+        const auto r = util::ReadTaggedRows(again.Post("/scripts/app_version.php", {{"appid", "Kvanta_8x20"}}));
         EXPECT_EQ(util::RowField(r.at(0), "app_ver"), "0.2.0");
         EXPECT_EQ(util::RowField(r.at(0), "url"), "http://example.org/kvanta.deb");
     }
-    server::TSqliteStorage again(db);  // opening again runs no step twice
-    EXPECT_EQ(again.SchemaVersion(), static_cast<int>(server::SchemaMigrations().size()));
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-    sqlite3_exec(raw, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
-    EXPECT_THROW(server::TSqliteStorage newer(db), std::runtime_error);
+    if (db.IsPostgres()) {
+        db.ExecutePg("UPDATE kvanta_schema SET version = 99");
+    } else {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.Location().c_str(), &raw), SQLITE_OK);
+        sqlite3_exec(raw, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    EXPECT_THROW(server::OpenCatalogStorage(db.Location()), std::runtime_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, CatalogServerTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Storages, CatalogSystemsTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(CatalogDatabaseAddress, PostgresAddressesAreRecognisedAndTheirPasswordsKeptOutOfTheLog)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"postgresql://kvanta:s3cret@db.example.org:5432/kvanta", "postgresql://kvanta:***@db.example.org:5432/kvanta"},
+        {"postgres://u:p@ss@host/db?sslmode=require", "postgres://u:***@host/db?sslmode=require"},
+        {"postgresql://kvanta@db.example.org/kvanta", "postgresql://kvanta@db.example.org/kvanta"},
+        {"postgresql://host:5432/db", "postgresql://host:5432/db"},
+        {"/var/lib/kvanta/a:b@c.db", "/var/lib/kvanta/a:b@c.db"},
+    };
+    for (const auto& [db, shown] : cases) EXPECT_EQ(server::DatabaseForLog(db), shown) << db;
+    EXPECT_TRUE(server::IsPostgresUrl("postgres://h/d"));
+    EXPECT_FALSE(server::IsPostgresUrl("postgresql.db"));
+}
+
+// PostgreSQL only: what a shared database server can do to a request.
+class PgLinkTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    test::TestDatabase db{"PostgreSQL", dir};
+    void SetUp() override { KV_REQUIRE_DATABASE(db); }
+    std::string dbname() const { return db.Location().substr(db.Location().rfind('/') + 1); }
+    void cutConnections() const
+    {
+        test::PgTestServer::Get().Execute(
+            "postgres", "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + dbname() + "'");
+    }
+};
+
+TEST_F(PgLinkTest, ABrokenLinkIsRetriedOnceThenTheRequestFailsWithAnErrorRow)
+{
+    test::LocalCatalog cat(db.Location());
+    const TFormFields list = {{"fltid", "0"}};
+    cutConnections();  // a restarted database server: the pooled connection is dead
+    const std::string empty = util::TaggedAnswer({});
+    EXPECT_EQ(cat.Post("/scripts/scr_getlist.php", list), empty);
+    test::PgTestServer::Get().Execute("postgres", "ALTER DATABASE " + dbname() + " WITH ALLOW_CONNECTIONS false");
+    cutConnections();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(cat.Post("/scripts/scr_getlist.php", list), util::TaggedError("Внутренняя ошибка сервера каталога"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    test::PgTestServer::Get().Execute("postgres", "ALTER DATABASE " + dbname() + " WITH ALLOW_CONNECTIONS true");
+    EXPECT_EQ(cat.Post("/scripts/scr_getlist.php", list), empty);
+}
+
+TEST_F(PgLinkTest, AStatementBlockedPastTheTimeLimitFails)
+{
+    server::TPgStorage storage(db.Location(), {.PoolSize = 2, .ConnectTimeoutSeconds = 2, .StatementTimeoutMs = 300});
+    PGconn* locker = PQconnectdb(db.Location().c_str());
+    PQclear(PQexec(locker, "BEGIN"));
+    PQclear(PQexec(locker, "LOCK TABLE scripts IN ACCESS EXCLUSIVE MODE"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(storage.ListScripts(server::TScriptFilter::All, "", 0), std::runtime_error);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    PQfinish(locker);
+    EXPECT_TRUE(storage.ListScripts(server::TScriptFilter::All, "", 0).empty());
 }
 
 } // namespace
