@@ -18,13 +18,14 @@ namespace {
 
 void usage(std::FILE* out)
 {
-    std::fputs("usage: kvanta-catalog [--db FILE|URL] [--listen HOST:PORT] [--app-version VERSION [--app-url URL]] [--seed-demo]\n"
+    std::fputs("usage: kvanta-catalog [--db FILE|URL] [--listen HOST:PORT] [--app-version VERSION [--app-url URL] [--app-notes TEXT]] [--seed-demo]\n"
                "  --db FILE            the SQLite database, created when missing (default kvanta-catalog.db)\n"
                "  --db URL             a PostgreSQL database, postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME,\n"
                "                       which several servers may share\n"
                "  --listen HOST:PORT   the address to serve (default 127.0.0.1:8088)\n"
                "  --app-version V      the newest program version announced to the update check\n"
                "  --app-url URL        where that version can be downloaded\n"
+               "  --app-notes TEXT     what changed in it\n"
                "  --seed-demo          put a few scenarios and systems into an empty catalogue\n",
                out);
 }
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
             seed = true;
         } else if (a == "--app-url" && hasValue) {
             version.Url = argv[++i];
+        } else if (a == "--app-notes" && hasValue) {
+            version.Notes = argv[++i];
         } else {
             std::fprintf(stderr, "kvanta-catalog: unknown or incomplete option %s\n", a.c_str());
             usage(stderr);
