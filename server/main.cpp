@@ -3,7 +3,10 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -18,15 +21,33 @@ namespace {
 
 void usage(std::FILE* out)
 {
-    std::fputs("usage: kvanta-catalog [--db FILE|URL] [--listen HOST:PORT] [--app-version VERSION [--app-url URL]] [--seed-demo]\n"
+    std::fputs("usage: kvanta-catalog [--db FILE|URL] [--listen HOST:PORT] [--app-version VERSION [--app-url URL] [--app-notes TEXT]] [--seed-demo]\n"
+               "                      [--threads N] [--per-address N] [--header-timeout S] [--request-timeout S]\n"
+               "                      [--writes-per-hour N] [--page-size N]\n"
                "  --db FILE            the SQLite database, created when missing (default kvanta-catalog.db)\n"
                "  --db URL             a PostgreSQL database, postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME,\n"
                "                       which several servers may share\n"
                "  --listen HOST:PORT   the address to serve (default 127.0.0.1:8088)\n"
                "  --app-version V      the newest program version announced to the update check\n"
                "  --app-url URL        where that version can be downloaded\n"
-               "  --seed-demo          put a few scenarios and systems into an empty catalogue\n",
+               "  --app-notes TEXT     what changed in it\n"
+               "  --seed-demo          put a few scenarios and systems into an empty catalogue\n"
+               "  --threads N          event loops serving the connections (default 4)\n"
+               "  --per-address N      connections at once from one address (default 64)\n"
+               "  --header-timeout S   seconds from connecting to the last header line (default 10)\n"
+               "  --request-timeout S  seconds from connecting to the last byte of the body (default 60)\n"
+               "  --writes-per-hour N  publications, changes and ratings per address and hour (default 600,\n"
+               "                       of which up to a fifth at once)\n"
+               "  --page-size N        most entries of one list answer (default 1000)\n",
                out);
+}
+
+// A whole positive number of at most `max`, or 0.
+unsigned positive(const char* text, unsigned max)
+{
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text, &end, 10);
+    return end && *end == '\0' && text[0] != '-' && v >= 1 && v <= max ? static_cast<unsigned>(v) : 0u;
 }
 
 } // namespace
@@ -37,6 +58,21 @@ int main(int argc, char** argv)
     std::string listen = "127.0.0.1:8088";
     kv::server::TVersionInfo version;
     bool seed = false;
+    kv::server::TServerLimits limits;
+    std::int64_t pageSize = kv::server::DefaultPageSize;
+    // The numeric options: name, where the value goes, its largest value.
+    const struct {
+        const char* Name;
+        unsigned* Value;
+        unsigned Max;
+    } numbers[] = {
+        {"--threads", &limits.Threads, 64},
+        {"--per-address", &limits.ConnectionsPerAddress, 100000},
+        {"--header-timeout", &limits.HeaderSeconds, 3600},
+        {"--request-timeout", &limits.RequestSeconds, 3600},
+        {"--writes-per-hour", &limits.WritesPerHour, 1000000},
+    };
+    unsigned page = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -53,6 +89,16 @@ int main(int argc, char** argv)
             seed = true;
         } else if (a == "--app-url" && hasValue) {
             version.Url = argv[++i];
+        } else if (a == "--app-notes" && hasValue) {
+            version.Notes = argv[++i];
+        } else if (a == "--page-size" && hasValue && (page = positive(argv[i + 1], 100000)) > 0) {
+            pageSize = page;
+            ++i;
+        } else if (const auto* n = std::find_if(std::begin(numbers), std::end(numbers),
+                                                [&](const auto& o) { return a == o.Name; });
+                   n != std::end(numbers) && hasValue && positive(argv[i + 1], n->Max) > 0) {
+            *n->Value = positive(argv[++i], n->Max);
+            if (n->Value == &limits.WritesPerHour) limits.WriteBurst = std::max(1u, limits.WritesPerHour / 5);
         } else {
             std::fprintf(stderr, "kvanta-catalog: unknown or incomplete option %s\n", a.c_str());
             usage(stderr);
@@ -87,8 +133,8 @@ int main(int argc, char** argv)
         kv::server::TCatalogStorage& storage = *opened;
         if (seed && kv::server::SeedDemoCatalogue(storage, std::time(nullptr)))
             std::fprintf(stderr, "kvanta-catalog: the empty catalogue got its demo entries\n");
-        kv::server::TCatalogService service(storage, nullptr, version);
-        kv::server::TCatalogServer server(service);
+        kv::server::TCatalogService service(storage, nullptr, version, pageSize);
+        kv::server::TCatalogServer server(service, limits);
         const int bound = server.Bind(host, port);
         std::fprintf(stderr, "kvanta-catalog: serving %s on %s:%d\n", kv::server::DatabaseForLog(db).c_str(), host.c_str(), bound);
         std::thread stopper([&] {
