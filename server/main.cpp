@@ -23,7 +23,8 @@ void usage(std::FILE* out)
 {
     std::fputs("usage: kvanta-catalog [--db FILE|URL] [--listen HOST:PORT] [--app-version VERSION [--app-url URL] [--app-notes TEXT]] [--seed-demo]\n"
                "                      [--threads N] [--per-address N] [--header-timeout S] [--request-timeout S]\n"
-               "                      [--writes-per-hour N] [--page-size N]\n"
+               "                      [--idle-timeout S] [--max-connections N] [--writes-per-hour N]\n"
+               "                      [--page-size N] [--page-kb N]\n"
                "  --db FILE            the SQLite database, created when missing (default kvanta-catalog.db)\n"
                "  --db URL             a PostgreSQL database, postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME,\n"
                "                       which several servers may share\n"
@@ -36,9 +37,13 @@ void usage(std::FILE* out)
                "  --per-address N      connections at once from one address (default 64)\n"
                "  --header-timeout S   seconds from connecting to the last header line (default 10)\n"
                "  --request-timeout S  seconds from connecting to the last byte of the body (default 60)\n"
+               "  --idle-timeout S     seconds a connection may neither send nor read (default 30)\n"
+               "  --max-connections N  connections at once in all (default 10000)\n"
                "  --writes-per-hour N  publications, changes and ratings per address and hour (default 600,\n"
                "                       of which up to a fifth at once)\n"
-               "  --page-size N        most entries of one list answer (default 1000)\n",
+               "  --page-size N        most entries of one list answer (default 1000)\n"
+               "  --page-kb N          KiB of titles, descriptions and links after which a list answer ends\n"
+               "                       early (default 1024)\n",
                out);
 }
 
@@ -59,7 +64,8 @@ int main(int argc, char** argv)
     kv::server::TVersionInfo version;
     bool seed = false;
     kv::server::TServerLimits limits;
-    std::int64_t pageSize = kv::server::DefaultPageSize;
+    unsigned pageSize = kv::server::DefaultPageSize;
+    unsigned pageKb = kv::server::DefaultPageBytes / 1024;
     // The numeric options: name, where the value goes, its largest value.
     const struct {
         const char* Name;
@@ -70,9 +76,12 @@ int main(int argc, char** argv)
         {"--per-address", &limits.ConnectionsPerAddress, 100000},
         {"--header-timeout", &limits.HeaderSeconds, 3600},
         {"--request-timeout", &limits.RequestSeconds, 3600},
+        {"--idle-timeout", &limits.IdleSeconds, 3600},
+        {"--max-connections", &limits.MaxConnections, 1000000},
         {"--writes-per-hour", &limits.WritesPerHour, 1000000},
+        {"--page-size", &pageSize, 100000},
+        {"--page-kb", &pageKb, 1u << 20},
     };
-    unsigned page = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -91,9 +100,6 @@ int main(int argc, char** argv)
             version.Url = argv[++i];
         } else if (a == "--app-notes" && hasValue) {
             version.Notes = argv[++i];
-        } else if (a == "--page-size" && hasValue && (page = positive(argv[i + 1], 100000)) > 0) {
-            pageSize = page;
-            ++i;
         } else if (const auto* n = std::find_if(std::begin(numbers), std::end(numbers),
                                                 [&](const auto& o) { return a == o.Name; });
                    n != std::end(numbers) && hasValue && positive(argv[i + 1], n->Max) > 0) {
@@ -133,7 +139,7 @@ int main(int argc, char** argv)
         kv::server::TCatalogStorage& storage = *opened;
         if (seed && kv::server::SeedDemoCatalogue(storage, std::time(nullptr)))
             std::fprintf(stderr, "kvanta-catalog: the empty catalogue got its demo entries\n");
-        kv::server::TCatalogService service(storage, nullptr, version, pageSize);
+        kv::server::TCatalogService service(storage, nullptr, version, pageSize, std::int64_t{pageKb} * 1024);
         kv::server::TCatalogServer server(service, limits);
         const int bound = server.Bind(host, port);
         std::fprintf(stderr, "kvanta-catalog: serving %s on %s:%d\n", kv::server::DatabaseForLog(db).c_str(), host.c_str(), bound);
